@@ -14,8 +14,9 @@ BUILD_DIR="$(cd "${1:-$SOURCE_DIR/build}" && pwd)"
 ROUNDS="${2:-3}"
 SIZE_MIB="${3:-1024}"
 
-cmake --build "$BUILD_DIR" --target velmora velmora_assets >/dev/null
+cmake --build "$BUILD_DIR" --target velmora velmora_assets engine_download_bench >/dev/null
 VELMORA="$BUILD_DIR/bin/velmora"
+CLIENT_BENCH="$BUILD_DIR/bench/engine_download_bench"
 
 WORK="$(mktemp -d)"
 SERVER_PID=""
@@ -36,6 +37,7 @@ mkdir -p "$HOME" "$WORK/root" "$WORK/out"
 SIZE=$((SIZE_MIB * 1024 * 1024))
 echo "== Preparing: a file of $SIZE_MIB MiB of random bytes on the server"
 head -c "$SIZE" /dev/urandom > "$WORK/root/big.bin"
+head -c 1 /dev/urandom > "$WORK/root/one.bin"
 
 coproc SERVER { exec /usr/bin/python3 "$SOURCE_DIR/tests/support/ftp_test_server.py" --root "$WORK/root" \
     --user bench --password bench; }
@@ -47,14 +49,17 @@ echo "   pyftpdlib on 127.0.0.1:$PORT, $ROUNDS rounds"
 
 # A saved queue of one download as "Save queue" writes it (Windows-1252, cells joined by the
 # byte A7, CR LF) and its connection file (the password encoded as three digits per byte).
+# A second job of a 1-byte file measures what a job costs besides its transfer (start-up,
+# login, end).
 /usr/bin/python3 - "$WORK" "$PORT" "$SIZE" <<'EOF'
 import sys
 work, port, size = sys.argv[1], sys.argv[2], sys.argv[3]
 password = "".join("%03d" % b for b in b"bench")
-row = "\xa7".join(["/big.bin", "RETR", "%s/out/big.bin" % work, size, "05/20/2010 10:12:00"])
-open("%s/job.queue" % work, "wb").write((row + "\r\n").encode("cp1252"))
-open("%s/job.ftp" % work, "wb").write(("[SETTINGS]\r\nHost=127.0.0.1\r\nUser=bench\r\nPassword=%s\r\nPort=%s\r\n"
-                                      "ActivMode=0\r\nLocalPath=%s/out/\r\nServerPath=/\r\n" % (password, port, work)).encode())
+for job, name, length in (("job", "big.bin", size), ("tiny", "one.bin", "1")):
+    row = "\xa7".join(["/" + name, "RETR", "%s/out/%s" % (work, name), length, "05/20/2010 10:12:00"])
+    open("%s/%s.queue" % (work, job), "wb").write((row + "\r\n").encode("cp1252"))
+    open("%s/%s.ftp" % (work, job), "wb").write(("[SETTINGS]\r\nHost=127.0.0.1\r\nUser=bench\r\nPassword=%s\r\nPort=%s\r\n"
+                                              "ActivMode=0\r\nLocalPath=%s/out/\r\nServerPath=/\r\n" % (password, port, work)).encode())
 EOF
 
 now() { date +%s.%N; }
@@ -63,11 +68,11 @@ same_file() { cmp -s "$WORK/root/big.bin" "$WORK/out/big.bin" || { echo "the dow
 fresh() { rm -rf "$WORK/out" "$XDG_DATA_HOME/Holmvik/Velmora/unfinished-uploads"; mkdir -p "$WORK/out"; }
 run_job() {
     local status=0
-    "$VELMORA" "$WORK/job.queue" -rc 2>"$WORK/velmora.err" || status=$?
+    "$VELMORA" "$WORK/${1:-job}.queue" -rc 2>"$WORK/velmora.err" || status=$?
     [ "$status" -eq 0 ] || { echo "velmora ended with status $status" >&2; grep '^velmora:' "$WORK/velmora.err" >&2; exit 1; }
 }
 
-CURL_TIMES=(); FULL_TIMES=(); SECOND_TIMES=(); KILLED_AT=()
+CURL_TIMES=(); FULL_TIMES=(); SECOND_TIMES=(); KILLED_AT=(); CLIENT_TIMES=(); TINY_TIMES=()
 for ((round = 1; round <= ROUNDS; round++)); do
     # One whole download.
     fresh
@@ -79,6 +84,14 @@ for ((round = 1; round <= ROUNDS; round++)); do
     curl -s -o /dev/null "ftp://bench:bench@127.0.0.1:$PORT/big.bin"
     end=$(now)
     CURL_TIMES+=("$(echo "$end - $start" | bc -l)")
+
+    # The client alone (no program around it, the login not timed), and a job of one byte.
+    fresh
+    CLIENT_TIMES+=("$("$CLIENT_BENCH" 127.0.0.1 "$PORT" bench bench /big.bin "$WORK/out/big.bin" | cut -d' ' -f1)")
+    same_file
+    fresh
+    start=$(now); run_job tiny; end=$(now)
+    TINY_TIMES+=("$(echo "$end - $start" | bc -l)")
 
     # Killed at about half, then run again.
     fresh
@@ -99,16 +112,21 @@ for ((round = 1; round <= ROUNDS; round++)); do
     same_file
     [ ! -e "$part" ] && [ ! -e "$part.info" ] || { echo "a partial file was left behind" >&2; exit 1; }
 
-    printf "  round %d: curl %.3f s, Velmora whole %.3f s, killed at %.1f %%, Velmora second run %.3f s\n" "$round" \
-        "${CURL_TIMES[-1]}" "${FULL_TIMES[-1]}" "${KILLED_AT[-1]}" "${SECOND_TIMES[-1]}"
+    printf "  round %d: curl %.3f s, Velmora job %.3f s (client alone %.3f s, 1-byte job %.3f s), killed at %.1f %%, second run %.3f s\n" \
+        "$round" "${CURL_TIMES[-1]}" "${FULL_TIMES[-1]}" "${CLIENT_TIMES[-1]}" "${TINY_TIMES[-1]}" "${KILLED_AT[-1]}" \
+        "${SECOND_TIMES[-1]}"
 done
 
 curl_median=$(median "${CURL_TIMES[@]}")
 full_median=$(median "${FULL_TIMES[@]}")
 second_median=$(median "${SECOND_TIMES[@]}")
+client_median=$(median "${CLIENT_TIMES[@]}")
+tiny_median=$(median "${TINY_TIMES[@]}")
 echo
 printf "== %d MiB download: curl -o /dev/null %.3f s, Velmora batch job %.3f s (%.0f MB/s), ratio %.3f (goal <= 1.0)\n" \
     "$SIZE_MIB" "$curl_median" "$full_median" "$(echo "$SIZE / $full_median / 1000000" | bc -l)" \
     "$(echo "$full_median / $curl_median" | bc -l)"
+printf "   of which a job costs %.3f s besides its transfer; the client alone (into a file) %.3f s, ratio %.3f to curl\n" \
+    "$tiny_median" "$client_median" "$(echo "$client_median / $curl_median" | bc -l)"
 printf "== Killed at about half and run again: second run %.3f s against a whole download %.3f s, ratio %.3f (goal <= 0.6); byte-exact\n" \
     "$second_median" "$full_median" "$(echo "$second_median / $full_median" | bc -l)"
